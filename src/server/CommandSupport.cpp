@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "server/ServerCommands.h"
+#include "server/PostgresStore.h"
 #include "server/SqliteStore.h"
 
 namespace pondrel::server {
@@ -44,6 +45,43 @@ std::unique_ptr<SqliteStore> OpenDataStore(const std::string& folder, bool syncE
                      error.c_str());
     }
     return store;
+}
+
+bool TakeStoreChoice(Arguments& args, StoreChoice& choice) {
+    if (!TakeOption(args, "--data", choice.data) || !TakeOption(args, "--store", choice.address)) {
+        return false;
+    }
+    if (choice.data.empty() == choice.address.empty()) return false;
+    if (!choice.address.empty() && !PostgresStore::IsAddress(choice.address)) {
+        std::fprintf(stderr, "pondrel-server: --store takes a postgresql:// address\n");
+        return false;
+    }
+    return true;
+}
+
+std::unique_ptr<ServerStore> OpenChosenStore(const StoreChoice& choice, bool syncEveryChange) {
+    if (choice.address.empty()) return OpenDataStore(choice.data, syncEveryChange);
+    std::string error;
+    auto store = PostgresStore::Open(choice.address, error);
+    if (!store) {
+        std::fprintf(stderr, "pondrel-server: cannot open the store %s: %s\n",
+                     DescribeStore(choice).c_str(), error.c_str());
+    }
+    return store;
+}
+
+std::string DescribeStore(const StoreChoice& choice) {
+    if (choice.address.empty()) {
+        return (std::filesystem::path(choice.data) / SqliteStore::kFileName).string();
+    }
+    // "postgresql://user:secret@host/db" is told as "postgresql://host/db".
+    size_t scheme = choice.address.find("://") + 3;
+    size_t at = choice.address.find('@', scheme);
+    size_t slash = choice.address.find('/', scheme);
+    if (at == std::string::npos || (slash != std::string::npos && slash < at)) {
+        return choice.address;
+    }
+    return choice.address.substr(0, scheme) + choice.address.substr(at + 1);
 }
 
 }  // namespace pondrel::server
